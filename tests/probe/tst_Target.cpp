@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Redirection{"ParentFolder", "../up", "http://127.0.0.1:3000/up"},
                     Redirection{"AboveTheRoot", "../../../up", "http://127.0.0.1:3000/up"},
                     Redirection{"Query", "?y=2", "http://127.0.0.1:3000/app/index?y=2"},
+                    Redirection{"Localhost", "http://LocalHost:4000/x", "http://localhost:4000/x"},
+                    Redirection{"LocalhostWithoutPort", "http://localhost", "http://localhost/"},
+                    Redirection{"IPv6Loopback", "http://[0:0::1]:4000/x", "http://[::1]:4000/x"},
                     Redirection{"AnotherPort", "http://127.0.0.1:4000/x", "http://127.0.0.1:4000/x"},
                     Redirection{"NoPort", "http://127.0.0.1/x", "http://127.0.0.1/x"},
                     Redirection{"DefaultPort", "http://127.0.0.1:80/x", "http://127.0.0.1/x"},
@@ -56,10 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Elsewhere, TargetRedirected,
-    testing::Values(Redirection{"Localhost", "http://localhost:3000/", "http://localhost:3000/", false},
+    testing::Values(Redirection{"ANameBelowLocalhost", "http://a.localhost:3000/", "http://a.localhost:3000/",
+                                false},
                     Redirection{"Tls", "https://127.0.0.1:3443/", "https://127.0.0.1:3443/", false},
                     Redirection{"AnotherHost", "//example.invalid/x", "http://example.invalid/x", false},
-                    Redirection{"IPv6", "http://[::1]:3000/", "http://[::1]:3000/", false},
+                    Redirection{"IPv6", "http://[::2]:3000/", "http://[::2]:3000/", false},
                     Redirection{"CredentialsAndFragment", "https://me:secret@example.invalid/x#y",
                                 "https://example.invalid/x", false}),
     [](const auto &row) { return std::string(row.param.name); });
